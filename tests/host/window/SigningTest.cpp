@@ -220,7 +220,7 @@ TEST_F(Signing, SaysWhyAKeyIsNotLoaded)
     script.waitUntil("the message is there", [this] { return isAnotherWindowActive(); })
         .perform("close it", [] { tsPressKeys("Escape"); })
         .start();
-    drop(_folder.write("no.pem", "nothing"));
+    drop(_folder.write("damaged", "-----BEGIN PRIVATE KEY-----\nnothing\n-----END PRIVATE KEY-----\n"));
     tsRunUntil("the message is gone", [&] { return script.isFinished() && !isAnotherWindowActive(); });
     EXPECT_FALSE(_pFrame->keys().canTest());
 
@@ -228,6 +228,16 @@ TEST_F(Signing, SaysWhyAKeyIsNotLoaded)
     facts._problem = hoKeyFileProblem::NoKey;
     EXPECT_EQ(hoKeyProblemText("/x/no\n.pem", facts).utf8_string(),
               "There is no PEM key in \xe2\x80\x9cno\xe2\x90\x8a.pem\xe2\x80\x9d.");
+}
+
+TEST_F(Signing, TellsDroppedKeysByTheirContent)
+{
+    start();
+    drop(_folder.write("a key.txt", newKeyText(512)));
+    tsRunUntil("the key is loaded", [this] { return _pFrame->keys().canSign(); });
+    drop(_folder.write("no key.pem", "nothing"));
+    tsRunUntil("the document is opened", [this] { return _pFrame->documents().size() == 1; });
+    EXPECT_EQ(_pFrame->documents()[0].name(), "no key.pem");
 }
 
 TEST_F(Signing, ShowsProgressOfLongWorkAndCanBeCancelled)
