@@ -106,6 +106,137 @@ TEST_F(KeyFile, MayHoldOtherThingsAround)
     EXPECT_NE(load("dos.pem"), nullptr);
 }
 
+TEST_F(KeyFile, MayBeBinaryOrACertificate)
+{
+    makeKeys(_folder, 1024);
+    const std::string wanted = text(load("public.pem")->publicKey());
+    runOpenSSL(_folder, {"pkey", "-in", "private.pem", "-outform", "DER", "-out", "private.der"});
+    runOpenSSL(_folder, {"rsa", "-in", "private.pem", "-traditional", "-outform", "DER", "-out", "pkcs1.der"});
+    runOpenSSL(_folder, {"pkey", "-in", "private.pem", "-pubout", "-outform", "DER", "-out", "public.der"});
+    runOpenSSL(_folder, {"rsa", "-in", "private.pem", "-RSAPublicKey_out", "-outform", "DER", "-out", "pkcs1pub.der"});
+    runOpenSSL(_folder, {"req", "-x509", "-key", "private.pem", "-subj", "/CN=test", "-out", "certificate.pem"});
+    runOpenSSL(_folder, {"x509", "-in", "certificate.pem", "-outform", "DER", "-out", "certificate.der"});
+    runOpenSSL(_folder, {"x509", "-in", "certificate.pem", "-trustout", "-out", "trusted.pem"});
+    runOpenSSL(_folder, {"pkcs8", "-topk8", "-in", "private.pem", "-outform", "DER", "-passout", "pass:open sesame",
+                         "-out", "locked.der"});
+    for (const char* pName : {"private.der", "pkcs1.der", "public.der", "pkcs1pub.der", "certificate.pem",
+                              "certificate.der", "trusted.pem", "locked.der"})
+    {
+        FixedPassphrase passphrase("open sesame");
+        const std::unique_ptr<const hoKey> pKey = load(pName, &passphrase);
+        ASSERT_NE(pKey, nullptr) << pName << ": " << static_cast<int>(_facts._problem);
+        EXPECT_EQ(text(pKey->publicKey()), wanted) << pName;
+        const std::string name = pName;
+        const bool isPrivate = name == "private.der" || name == "pkcs1.der" || name == "locked.der";
+        EXPECT_EQ(pKey->hasPrivateKey(), isPrivate) << pName;
+        EXPECT_EQ(_facts._isPrivate, isPrivate) << pName;
+        EXPECT_EQ(passphrase.questions, name == "locked.der" ? 1 : 0) << pName;
+    }
+    FixedPassphrase wrong("open barley");
+    EXPECT_EQ(problemOf("locked.der", &wrong), hoKeyFileProblem::WrongPassphrase);
+}
+
+TEST_F(KeyFile, WithSeveralKeysGivesTheOneThatIsNeeded)
+{
+    makeKeys(_folder, 512);
+    runOpenSSL(_folder, {"genrsa", "-out", "other.pem", "1024"});
+    runOpenSSL(_folder, {"rsa", "-in", "other.pem", "-aes256", "-passout", "pass:x", "-out", "locked.pem"});
+    runOpenSSL(_folder, {"ecparam", "-name", "prime256v1", "-genkey", "-out", "ec.pem"});
+    _folder.write("all.pem", _folder.read("ec.pem") + "words\n" + _folder.read("public.pem") +
+                                 _folder.read("locked.pem") + _folder.read("private.pem"));
+    const gtString path((_folder / "all.pem").c_str());
+    FixedPassphrase passphrase("x");
+    std::unique_ptr<const hoKey> pKey = hoLoadKeyFile(path, &passphrase, _facts);
+    ASSERT_NE(pKey, nullptr);
+    EXPECT_TRUE(pKey->hasPrivateKey());
+    EXPECT_EQ(pKey->bits(), 1024);
+    EXPECT_EQ(passphrase.questions, 1);
+    pKey = hoLoadKeyFile(path, &passphrase, _facts, hoKeyNeed::Public);
+    ASSERT_NE(pKey, nullptr);
+    EXPECT_FALSE(pKey->hasPrivateKey());
+    EXPECT_EQ(pKey->bits(), 512);
+    EXPECT_EQ(passphrase.questions, 1) << "a public key needs no passphrase";
+    // Without a public one, the private one's half.
+    EXPECT_NE(hoLoadKeyFile(gtString((_folder / "private.pem").c_str()), nullptr, _facts, hoKeyNeed::Public), nullptr);
+}
+
+TEST_F(KeyFile, ThatCannotBeUsedIsNamed)
+{
+    makeKeys(_folder, 1024);
+    runOpenSSL(_folder, {"req", "-new", "-key", "private.pem", "-subj", "/CN=test", "-out", "request.pem"});
+    runOpenSSL(_folder, {"req", "-in", "request.pem", "-outform", "DER", "-out", "request.der"});
+    runOpenSSL(_folder, {"req", "-x509", "-key", "private.pem", "-subj", "/CN=test", "-out", "certificate.pem"});
+    runOpenSSL(_folder, {"pkcs12", "-export", "-inkey", "private.pem", "-in", "certificate.pem", "-passout", "pass:x",
+                         "-out", "key.p12"});
+    runOpenSSL(_folder, {"genpkey", "-algorithm", "rsa-pss", "-pkeyopt", "rsa_keygen_bits:1024", "-out", "pss.pem"});
+    std::string wide = "\xFF\xFE";
+    for (const char character : _folder.read("public.pem"))
+    {
+        wide += character;
+        wide += '\0';
+    }
+    _folder.write("wide.pem", wide);
+    _folder.write("bare wide.pem", wide.substr(2));
+    _folder.write("id_rsa.pub", "ssh-rsa AAAAB3NzaC1yc2E= me@here\n");
+    _folder.write("ssh2.pub", "---- BEGIN SSH2 PUBLIC KEY ----\nAAAA\n---- END SSH2 PUBLIC KEY ----\n");
+    _folder.write("key.ppk", "PuTTY-User-Key-File-3: ssh-rsa\n");
+    _folder.write("key.asc", "-----BEGIN PGP PUBLIC KEY BLOCK-----\n\nAAAA\n-----END PGP PUBLIC KEY BLOCK-----\n");
+    const std::pair<const char*, hoKeyFileProblem> cases[] = {{"request.pem", hoKeyFileProblem::CertificateRequest},
+                                                              {"request.der", hoKeyFileProblem::CertificateRequest},
+                                                              {"key.p12", hoKeyFileProblem::Pkcs12},
+                                                              {"pss.pem", hoKeyFileProblem::RsaPss},
+                                                              {"wide.pem", hoKeyFileProblem::Utf16},
+                                                              {"bare wide.pem", hoKeyFileProblem::Utf16},
+                                                              {"id_rsa.pub", hoKeyFileProblem::SshPublicKey},
+                                                              {"ssh2.pub", hoKeyFileProblem::SshPublicKey},
+                                                              {"key.ppk", hoKeyFileProblem::PuttyFormat},
+                                                              {"key.asc", hoKeyFileProblem::OpenPgpKey}};
+    for (const auto& [pName, problem] : cases)
+    {
+        EXPECT_EQ(problemOf(pName), problem) << pName;
+    }
+}
+
+TEST_F(KeyFile, OfAnOldEncryptionIsNotCalledAWrongPassphrase)
+{
+    makeKeys(_folder, 1024);
+    const std::vector<std::string> legacy = {"-provider", "legacy", "-provider",   "default", "-passout",
+                                             "pass:x",    "-in",    "private.pem", "-out"};
+    const std::pair<const char*, std::vector<std::string>> ways[] = {
+        {"des.pem", {"pkcs8", "-topk8", "-v1", "PBE-MD5-DES"}},
+        {"rc2.pem", {"pkcs8", "-topk8", "-v1", "PBE-SHA1-RC2-40"}},
+        {"traditional.pem", {"rsa", "-traditional", "-des"}}};
+    for (const auto& [pName, way] : ways)
+    {
+        std::vector<std::string> arguments = way;
+        arguments.insert(arguments.end(), legacy.begin(), legacy.end());
+        arguments.emplace_back(pName);
+        runOpenSSL(_folder, arguments);
+        FixedPassphrase right("x");
+        EXPECT_EQ(problemOf(pName, &right), hoKeyFileProblem::EncryptionNotSupported) << pName;
+    }
+}
+
+TEST_F(KeyFile, WithNumbersThatKeepNothingSecretIsRefused)
+{
+    makeKeys(_folder, 1024);
+    const std::string modulus = text(load("public.pem")->publicKey());
+    std::string even = modulus;
+    even.back() = 'e';
+    // A product of two primes, and a prime of 512 bits (2 to the power of 512, less 569).
+    const std::string prime = std::string(125, 'f') + "dc7";
+    const std::pair<std::string, std::string> cases[] = {{modulus, "1"},     {modulus, "2"},  {modulus, "4"},
+                                                         {modulus, "65536"}, {even, "65537"}, {prime, "65537"},
+                                                         {modulus, "3"}};
+    for (const auto& [n, e] : cases)
+    {
+        _folder.write("numbers.txt", "asn1=SEQUENCE:key\n[key]\nn=INTEGER:0x" + n + "\ne=INTEGER:" + e + "\n");
+        runOpenSSL(_folder, {"asn1parse", "-genconf", "numbers.txt", "-noout", "-out", "numbers.der"});
+        EXPECT_EQ(problemOf("numbers.der"), e == "3" ? hoKeyFileProblem::None : hoKeyFileProblem::Unsafe)
+            << n << " " << e;
+    }
+}
+
 TEST_F(KeyFile, ThatIsEncryptedTakesItsPassphrase)
 {
     makeKeys(_folder, 512);
@@ -160,15 +291,18 @@ TEST_F(KeyFile, ThatIsNoneIsRefused)
     _folder.write("text.pem", "This is no key.\n");
     _folder.write("nul.pem", std::string(1000, '\0'));
     _folder.write("begin.pem", "-----BEGIN ");
-    _folder.write("certificate.pem", "-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n");
-    for (const char* pName : {"empty.pem", "text.pem", "nul.pem", "begin.pem", "certificate.pem"})
+    _folder.write("inline.pem", "My key is -----BEGIN PUBLIC KEY----- and so on.\n");
+    _folder.write("message.pem", "-----BEGIN CMS-----\nAAAA\n-----END CMS-----\n");
+    _folder.write("sequence.der", std::string("\x30\x03\x02\x01\x05", 5));
+    for (const char* pName :
+         {"empty.pem", "text.pem", "nul.pem", "begin.pem", "inline.pem", "message.pem", "sequence.der"})
     {
         EXPECT_EQ(problemOf(pName), hoKeyFileProblem::NoKey) << pName;
     }
     _folder.write("ssh.pem", "-----BEGIN OPENSSH PRIVATE KEY-----\nAAAA\n-----END OPENSSH PRIVATE KEY-----\n");
     EXPECT_EQ(problemOf("ssh.pem"), hoKeyFileProblem::OpenSshFormat);
     for (const char* pKind :
-         {"PRIVATE KEY", "PUBLIC KEY", "RSA PRIVATE KEY", "RSA PUBLIC KEY", "ENCRYPTED PRIVATE KEY"})
+         {"PRIVATE KEY", "PUBLIC KEY", "RSA PRIVATE KEY", "RSA PUBLIC KEY", "ENCRYPTED PRIVATE KEY", "CERTIFICATE"})
     {
         const std::string kind = pKind;
         for (const char* pBody : {"", "AAAA\n", "MIIB\n", "!!!!\n"})
