@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+#include <openssl/bn.h>
 
 #include "cliTestSupport.h"
 
@@ -223,14 +224,17 @@ TEST_F(KeyFile, WithNumbersThatKeepNothingSecretIsRefused)
     const std::string modulus = text(load("public.pem")->publicKey());
     std::string even = modulus;
     even.back() = 'e';
-    // A product of two primes, and a prime of 512 bits (2 to the power of 512, less 569).
+    // A product of two primes, and primes: 2 to the power of 512, less 569, and to the power of 256, less 189.
     const std::string prime = std::string(125, 'f') + "dc7";
+    const std::string small = std::string(62, 'f') + "43";
     const std::pair<std::string, std::string> cases[] = {{modulus, "1"},     {modulus, "2"},  {modulus, "4"},
                                                          {modulus, "65536"}, {even, "65537"}, {prime, "65537"},
-                                                         {modulus, "3"}};
+                                                         {small, "65537"},   {modulus, "3"}};
     for (const auto& [n, e] : cases)
     {
-        _folder.write("numbers.txt", "asn1=SEQUENCE:key\n[key]\nn=INTEGER:0x" + n + "\ne=INTEGER:" + e + "\n");
+        std::ostringstream numbers;
+        numbers << "asn1=SEQUENCE:key\n[key]\nn=INTEGER:0x" << n << "\ne=INTEGER:" << e << "\n";
+        _folder.write("numbers.txt", numbers.str());
         runOpenSSL(_folder, {"asn1parse", "-genconf", "numbers.txt", "-noout", "-out", "numbers.der"});
         EXPECT_EQ(problemOf("numbers.der"), e == "3" ? hoKeyFileProblem::None : hoKeyFileProblem::Unsafe)
             << n << " " << e;
@@ -292,10 +296,11 @@ TEST_F(KeyFile, ThatIsNoneIsRefused)
     _folder.write("nul.pem", std::string(1000, '\0'));
     _folder.write("begin.pem", "-----BEGIN ");
     _folder.write("inline.pem", "My key is -----BEGIN PUBLIC KEY----- and so on.\n");
+    _folder.write("words.pem", "-----BEGIN PUBLIC KEY----- is how a key begins.\n");
     _folder.write("message.pem", "-----BEGIN CMS-----\nAAAA\n-----END CMS-----\n");
     _folder.write("sequence.der", std::string("\x30\x03\x02\x01\x05", 5));
     for (const char* pName :
-         {"empty.pem", "text.pem", "nul.pem", "begin.pem", "inline.pem", "message.pem", "sequence.der"})
+         {"empty.pem", "text.pem", "nul.pem", "begin.pem", "inline.pem", "words.pem", "message.pem", "sequence.der"})
     {
         EXPECT_EQ(problemOf(pName), hoKeyFileProblem::NoKey) << pName;
     }
@@ -345,6 +350,138 @@ TEST_F(KeyFile, WithAPrivateHalfThatDoesNotFitIsRefused)
     _folder.write("key.pem",
                   "-----BEGIN RSA PRIVATE KEY-----\n" + _folder.read("key.b64") + "-----END RSA PRIVATE KEY-----\n");
     EXPECT_EQ(problemOf("key.pem"), hoKeyFileProblem::Damaged);
+}
+
+namespace
+{
+
+using Number = std::unique_ptr<BIGNUM, decltype(&BN_free)>;
+
+Number makeNumber(unsigned long word = 0)
+{
+    Number number(BN_new(), &BN_free);
+    BN_set_word(number.get(), word);
+    return number;
+}
+
+struct Factors
+{
+    Number _p = makeNumber();
+    Number _q = makeNumber();
+};
+
+// The numbers of a private key, in the order of its file.
+std::vector<Number> numbersOf(const Factors& factors)
+{
+    const std::unique_ptr<BN_CTX, decltype(&BN_CTX_free)> pContext(BN_CTX_new(), &BN_CTX_free);
+    const BIGNUM* const pP = factors._p.get();
+    const BIGNUM* const pQ = factors._q.get();
+    std::vector<Number> numbers;
+    for (int i = 0; i < 8; ++i)
+    {
+        numbers.push_back(makeNumber(65537));
+    }
+    const Number p1 = makeNumber();
+    const Number q1 = makeNumber();
+    const Number phi = makeNumber();
+    BN_sub(p1.get(), pP, BN_value_one());
+    BN_sub(q1.get(), pQ, BN_value_one());
+    BN_mul(phi.get(), p1.get(), q1.get(), pContext.get());
+    BN_mul(numbers[0].get(), pP, pQ, pContext.get());
+    BN_mod_inverse(numbers[2].get(), numbers[1].get(), phi.get(), pContext.get());
+    BN_copy(numbers[3].get(), pP);
+    BN_copy(numbers[4].get(), pQ);
+    BN_mod(numbers[5].get(), numbers[2].get(), p1.get(), pContext.get());
+    BN_mod(numbers[6].get(), numbers[2].get(), q1.get(), pContext.get());
+    BN_mod_inverse(numbers[7].get(), pQ, pP, pContext.get());
+    return numbers;
+}
+
+// PKCS#1 in DER.
+std::string privateKeyOf(const std::vector<Number>& numbers)
+{
+    std::string inside("\x02\x01\x00", 3);
+    const auto appendLength = [](std::string& text, std::size_t length)
+    {
+        text += length < 128 ? "" : length < 256 ? "\x81" : "\x82";
+        text += length < 256 ? std::string() : std::string(1, static_cast<char>(length >> 8));
+        text += static_cast<char>(length & 0xff);
+    };
+    for (const Number& number : numbers)
+    {
+        std::string bytes(static_cast<std::size_t>(BN_num_bytes(number.get())) + 1, '\0');
+        BN_bn2bin(number.get(), reinterpret_cast<unsigned char*>(bytes.data()) + 1);
+        bytes.erase(0, bytes.size() > 1 && static_cast<signed char>(bytes[1]) >= 0 ? 1 : 0);
+        inside += '\x02';
+        appendLength(inside, bytes.size());
+        inside += bytes;
+    }
+    std::string key(1, '\x30');
+    appendLength(key, inside.size());
+    return key + inside;
+}
+
+Factors makeFactors(int bits)
+{
+    Factors factors;
+    BN_generate_prime_ex(factors._p.get(), bits, 0, nullptr, nullptr, nullptr);
+    BN_generate_prime_ex(factors._q.get(), bits, 0, nullptr, nullptr, nullptr);
+    return factors;
+}
+
+}  // namespace
+
+TEST_F(KeyFile, WithANumberThatDoesNotFitIsRefused)
+{
+    const std::vector<Number> numbers = numbersOf(makeFactors(512));
+    _folder.write("key.der", privateKeyOf(numbers));
+    EXPECT_EQ(problemOf("key.der"), hoKeyFileProblem::None);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+    {
+        for (const BN_ULONG change : {2UL, 65536UL})
+        {
+            BN_add_word(numbers[i].get(), change);
+            _folder.write("key.der", privateKeyOf(numbers));
+            const hoKeyFileProblem problem = problemOf("key.der");
+            EXPECT_TRUE(problem == hoKeyFileProblem::Damaged || (i == 0 && problem == hoKeyFileProblem::Unsafe))
+                << i << ": " << static_cast<int>(problem);
+            BN_sub_word(numbers[i].get(), change);
+        }
+    }
+}
+
+TEST_F(KeyFile, WithAFactorThatIsNoPrimeIsRefused)
+{
+    const std::unique_ptr<BN_CTX, decltype(&BN_CTX_free)> pContext(BN_CTX_new(), &BN_CTX_free);
+    const Factors halves = makeFactors(256);
+    Factors factors = makeFactors(512);
+    BN_mul(factors._q.get(), halves._p.get(), halves._q.get(), pContext.get());
+    _folder.write("key.der", privateKeyOf(numbersOf(factors)));
+    EXPECT_EQ(problemOf("key.der"), hoKeyFileProblem::Damaged);
+}
+
+TEST_F(KeyFile, MayHaveThreePrimes)
+{
+    runOpenSSL(_folder, {"genrsa", "-primes", "3", "-out", "three.pem", "1024"});
+    EXPECT_EQ(problemOf("three.pem"), hoKeyFileProblem::None);
+}
+
+// At whichever of its questions it is told to end.
+TEST_F(KeyFile, StopsBeingLoadedWhenItIsTold)
+{
+    makeKeys(_folder, 1024);
+    const gtString path((_folder / "private.pem").c_str());
+    int limit = 0;
+    std::unique_ptr<const hoKey> pKey;
+    while (pKey == nullptr)
+    {
+        int questions = 0;
+        const hoGoesOn goesOn = [&questions, limit] { return ++questions <= limit; };
+        pKey = hoLoadKeyFile(path, nullptr, _facts, hoKeyNeed::Any, goesOn);
+        ASSERT_EQ(_facts._problem, pKey == nullptr ? hoKeyFileProblem::Cancelled : hoKeyFileProblem::None) << limit;
+        ++limit;
+    }
+    EXPECT_GT(limit, 10) << "the tests for primes ask in each of their rounds";
 }
 
 TEST_F(KeyFile, TellsWhoElseMayReadIt)
